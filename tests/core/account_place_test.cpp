@@ -29,11 +29,11 @@ class AccountPlace : public ::testing::Test {
   }
 
   QTemporaryDir folder_;
-  const QString file_ = folder_.filePath(QStringLiteral("jxc.mdb"));
+  const QString file_ = folder_.filePath(u"jxc.mdb"_qs);
 };
 
 TEST_F(AccountPlace, AnAddressStandsAloneInItsFileButForBlanksAndRemarks) {
-  const QString url = QStringLiteral("postgresql://shop@server/jxc");
+  const QString url = u"postgresql://shop@server/jxc"_qs;
   EXPECT_EQ(addressIn(holding("postgresql://shop@server/jxc")), url);
   EXPECT_EQ(addressIn(holding("\xEF\xBB\xBF  postgresql://shop@server/jxc \t\r\n\r\n")), url);
   EXPECT_EQ(addressIn(holding("# 三店共用，2021-05-03 搬到服务器\r\n\r\npostgresql://shop@server/jxc\r\n# 完\r\n")),
@@ -46,7 +46,7 @@ TEST_F(AccountPlace, AnAddressStandsAloneInItsFileButForBlanksAndRemarks) {
     EXPECT_EQ(addressIn(holding(other)), "") << other;
   EXPECT_EQ(addressIn(holding(QByteArray("dbname=jxc\0", 11))), "");
   EXPECT_EQ(addressIn(holding("dbname=" + QByteArray(3000, 'x'))), "");
-  EXPECT_EQ(addressIn(folder_.filePath(QStringLiteral("nothing"))), "");
+  EXPECT_EQ(addressIn(folder_.filePath(u"nothing"_qs)), "");
 }
 
 TEST_F(AccountPlace, PasswordsAndAddressesThatNobodyCanReadAreRefusedBeforeAnybodyIsAsked) {
@@ -54,16 +54,16 @@ TEST_F(AccountPlace, PasswordsAndAddressesThatNobodyCanReadAreRefusedBeforeAnybo
        {"postgresql://shop:geheim@127.0.0.1:1/jxc", "postgresql://shop@127.0.0.1:1/jxc?password=geheim",
         "host=127.0.0.1 port=1 dbname=jxc password = 'geheim'"}) {
     const QString told = refusalOf(holding(secret));
-    EXPECT_TRUE(told.contains(QStringLiteral(".pgpass"))) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("geheim"))) << "nor is it told to whoever stands by";
+    EXPECT_TRUE(told.contains(u".pgpass"_qs)) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"geheim"_qs)) << "nor is it told to whoever stands by";
     EXPECT_EQ(refusalOf(QString::fromLatin1(secret)), told);
   }
   for (const char* bad : {"postgresql://shop@[::1/jxc", "host=server dbname=jxc colour=red", "dbname='jxc"})
-    EXPECT_TRUE(refusalOf(holding(bad)).contains(QStringLiteral("连接地址有错"))) << bad;
+    EXPECT_TRUE(refusalOf(holding(bad)).contains(u"连接地址有错"_qs)) << bad;
   // Nobody listens there: an address that can be read is tried.
-  const QString told = refusalOf(QStringLiteral("host=127.0.0.1 port=1 dbname=jxc connect_timeout=2"));
+  const QString told = refusalOf(u"host=127.0.0.1 port=1 dbname=jxc connect_timeout=2"_qs);
   EXPECT_FALSE(told.isEmpty());
-  EXPECT_FALSE(told.contains(QStringLiteral("连接地址有错"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(u"连接地址有错"_qs)) << told.toStdString();
 }
 
 TEST_F(AccountPlace, ADatabaseFileOnANetworkShareIsRefusedWithTheWayOut) {
@@ -76,17 +76,16 @@ TEST_F(AccountPlace, ADatabaseFileOnANetworkShareIsRefusedWithTheWayOut) {
     return kind;
   });
   const QString told = refusalOf(file_);
-  EXPECT_TRUE(told.contains(QStringLiteral("网络共享")) && told.contains(QStringLiteral("jxcctl copy")))
-      << told.toStdString();
+  EXPECT_TRUE(told.contains(u"网络共享"_qs) && told.contains(u"jxcctl copy"_qs)) << told.toStdString();
   EXPECT_EQ(asked, file_);
   // Before there is a file its folder tells; an address may lie anywhere.
-  const QString made = folder_.filePath(QStringLiteral("new.mdb"));
+  const QString made = folder_.filePath(u"new.mdb"_qs);
   EXPECT_TRUE(isOnNetworkShare(made));
   EXPECT_EQ(asked, folder_.path());
   EXPECT_THROW(makeDatabaseFile(made, [](const QString& beside) { openSqlite(beside, {.create = true}); }), DbError);
-  EXPECT_EQ(QDir(folder_.path()).entryList({QStringLiteral("new.*")}), QStringList()) << "nothing begun either";
+  EXPECT_EQ(QDir(folder_.path()).entryList({u"new.*"_qs}), QStringList()) << "nothing begun either";
   const QString unreachable = refusalOf(holding("host=127.0.0.1 port=1 dbname=jxc connect_timeout=2"));
-  EXPECT_FALSE(unreachable.contains(QStringLiteral("网络共享"))) << unreachable.toStdString();
+  EXPECT_FALSE(unreachable.contains(u"网络共享"_qs)) << unreachable.toStdString();
 
   for (const unsigned long network : {0x6969UL, 0x517bUL, 0xfe534d42UL, 0xffffffffff534d42UL})
     EXPECT_TRUE(isNetworkFileSystem(network)) << network;
